@@ -39,8 +39,8 @@ class ZibbleLibrary {
     // still(seconds).
     FrameList loop(const std::string& name, double seconds) const;
 
-    // A loop never holds more frames than this (about 12 hours at 24 frames a second).
-    static constexpr std::size_t maxLoopFrames = std::size_t{1} << 20;
+    // A loop never holds more frames than this (about 90 minutes at 24 frames a second).
+    static constexpr std::size_t maxLoopFrames = std::size_t{1} << 17;
 
   private:
     std::map<std::string, FrameList> clips_;
