@@ -1,0 +1,79 @@
+#include "zibble/app_control.h"
+
+#include <string>
+#include <vector>
+
+#include "hosting/log.h"
+#include "hosting/settings.h"
+
+namespace zibble {
+
+namespace {
+
+std::optional<ProcessId> firstRunning(Workspace& workspace) {
+    const std::vector<ProcessId> running = workspace.runningApplications(settings().zibbleAppBundleID);
+    if (running.empty()) return std::nullopt;
+    return running.front();
+}
+
+}  // namespace
+
+bool ZibbleAppControl::appIsFrontmost() {
+    const std::optional<AppId> frontmost = workspace_.frontmostAppId();
+    return frontmost && *frontmost == settings().zibbleAppBundleID;
+}
+
+AXElement ZibbleAppControl::appElement() {
+    const std::optional<ProcessId> pid = firstRunning(workspace_);
+    if (!pid) return nullptr;
+    AXElement element = accessibility_.applicationElement(*pid);
+    if (!element) return nullptr;
+    accessibility_.setAttribute(element, "AXManualAccessibility", true);
+    return element;
+}
+
+std::optional<AXValue> ZibbleAppControl::axAttribute(const AXElement& element, std::string_view name) {
+    if (!element) return std::nullopt;
+    return accessibility_.attribute(element, name);
+}
+
+void ZibbleAppControl::putAppAway() {
+    if (accessibility_.trusted(AccessPrompt::yes)) {
+        if (const AXElement app = appElement()) {
+            std::optional<AXElement> window = axValueAs<AXElement>(axAttribute(app, "AXFocusedWindow"));
+            if (!window || !*window) window = axValueAs<AXElement>(axAttribute(app, "AXMainWindow"));
+            if (window && *window) {
+                accessibility_.setAttribute(*window, "AXMinimized", true);
+                writeLog("minimized Zibble Bot");
+                return;
+            }
+        }
+    }
+    if (const std::optional<ProcessId> pid = firstRunning(workspace_)) workspace_.hide(*pid);
+    writeLog("hid Zibble Bot (no Accessibility access)");
+}
+
+void ZibbleAppControl::bringAppUp() {
+    if (const std::optional<ProcessId> pid = firstRunning(workspace_)) workspace_.unhide(*pid);
+    if (accessibility_.trusted(AccessPrompt::no)) {
+        if (const AXElement app = appElement()) {
+            const auto windows = axValueAs<std::vector<AXElement>>(axAttribute(app, "AXWindows"));
+            for (const AXElement& window : windows.value_or(std::vector<AXElement>{})) {
+                if (axValueAs<bool>(axAttribute(window, "AXMinimized")).value_or(false)) {
+                    accessibility_.setAttribute(window, "AXMinimized", false);
+                    accessibility_.performAction(window, "AXRaise");
+                    break;
+                }
+            }
+        }
+    }
+    const std::optional<std::string> location = workspace_.applicationLocation(settings().zibbleAppBundleID);
+    if (!location) {
+        writeLog("Zibble Bot app not found");
+        return;
+    }
+    workspace_.open(*location);
+    writeLog("opened Zibble Bot");
+}
+
+}  // namespace zibble
