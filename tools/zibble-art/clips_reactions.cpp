@@ -120,7 +120,7 @@ void addApproving(std::vector<ClipArt>& clips) {
                               [](Canvas& canvas, int, const BotPose& pose) {
                                   if (pose.right != Arm::up) return;
                                   const Point hand = rightHand(pose);
-                                  canvas.stamp(thumbUp, hand.x - 1, hand.y - 3);
+                                  canvas.stamp(thumbUp, hand.x, hand.y - 4);
                               }));
 }
 

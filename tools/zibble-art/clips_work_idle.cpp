@@ -39,8 +39,8 @@ ClipArt typing() {
         }
         drawBot(canvas, pose);
         if (t >= 2 && t < 45) {
-            canvas.stamp(keyboard, 7, 19);
-            if (atKeys) canvas.fill(pose.left == Arm::front ? 9 : 12, 20, 1, 1, 'E');
+            canvas.stamp(keyboard, 5, 18);
+            if (atKeys) canvas.put(pose.left == Arm::front ? 8 : 13, 19, 'E');
         }
     });
 }

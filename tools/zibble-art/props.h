@@ -30,11 +30,14 @@ constexpr std::array<std::string_view, 5> notepad = {"ZZZZZ", "ZSSSZ", "ZZZZZ", 
 // A pencil leaning right; its point is the bottom-left pixel.
 constexpr std::array<std::string_view, 4> pencil = {"...P", "..Y.", ".Y..", "K..."};
 
-constexpr std::array<std::string_view, 2> keyboard = {"MMMMMMMM", "MSMSMSMS"};
+// A keyboard seen from the front, keys on the second row.
+constexpr std::array<std::string_view, 3> keyboard = {"SSSSSSSSSSSS", "SZSZSZSZSZSS", "MMMMMMMMMMMM"};
 
-// A helper bot, walking right; two steps.
-constexpr std::array<std::string_view, 6> helperA = {"..A..", "..S..", "KWWWK", "KEFEK", "KSSSK", ".M.M."};
-constexpr std::array<std::string_view, 6> helperB = {"..A..", "..S..", "KWWWK", "KEFEK", "KSSSK", "M...M"};
+// A helper bot, a small white one-screen robot; two steps of its walk.
+constexpr std::array<std::string_view, 7> helperA = {"..A..", "..S..", "WWWWW", "WEFEW",
+                                                     "WWWWW", ".SSS.", ".M.M."};
+constexpr std::array<std::string_view, 7> helperB = {"..A..", "..S..", "WWWWW", "WEFEW",
+                                                     "WWWWW", ".SSS.", "M...M"};
 
 constexpr std::array<std::string_view, 3> sparkSmall = {".Y.", "YZY", ".Y."};
 constexpr std::array<std::string_view, 5> sparkLarge = {"..Y..", "..Y..", "YYZYY", "..Y..", "..Y.."};
@@ -42,8 +45,8 @@ constexpr std::array<std::string_view, 5> sparkLarge = {"..Y..", "..Y..", "YYZYY
 constexpr std::array<std::string_view, 3> puffSmall = {".S.", "SSS", ".S."};
 constexpr std::array<std::string_view, 3> puffLarge = {".SS.", "SSSS", ".SS."};
 
-// A raised thumb, placed on a raised right hand.
-constexpr std::array<std::string_view, 4> thumbUp = {"W..", "W..", "WMM", "MMM"};
+// A fist with its thumb up; its bottom-left pixel sits on a raised right hand.
+constexpr std::array<std::string_view, 5> thumbUp = {"W..", "W..", "WWW", "WSS", "WSS"};
 
 // A wrench held upright; two turns.
 constexpr std::array<std::string_view, 5> wrenchA = {"M.M", "MMM", ".M.", ".M.", ".M."};
