@@ -140,7 +140,7 @@ void drawFace(Canvas& canvas, const BotPose& pose) {
             return;
         case Face::dots:
             for (int dot = 0; dot < 3; ++dot)
-                canvas.fill(s.x + 3 * dot, s.y + 1, 2, 2, dot == pose.phase ? 'E' : 'e');
+                canvas.fill(s.x + 3 * dot, s.y + 1, 2, 2, dot <= pose.phase ? 'E' : 'e');
             return;
         case Face::bar:
             for (int cell = 0; cell < 8; ++cell)

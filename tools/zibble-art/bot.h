@@ -15,7 +15,7 @@ enum class Face {
     puzzled,  // one eye open, one squinting
     crossed,  // two red crosses
     check,    // a green check mark
-    dots,     // three dots, `phase` picks the lit one (0…2); 3 lights none
+    dots,     // three dots lighting up in turn: `phase` 0…2 lights that many plus one, 3 none
     bar,      // a progress bar filled `phase` of 8 cells
     text,     // lines of text scrolling by `phase`
     meter,    // level bars, `phase` picks their heights

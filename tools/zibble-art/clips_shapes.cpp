@@ -38,7 +38,7 @@ void drawAlarmRays(Canvas& canvas, const BotPose& pose) {
     canvas.put(b.x + 3, b.y - 2, 'R');
 }
 
-// --- thinking: three dots pulse on the screen while a gear turns over the bot's shoulder ---
+// --- thinking: three dots light up one by one on the screen while a gear turns over the bot's shoulder ---
 constexpr BotPose pondering{.face = Face::dots, .phase = 0, .lookY = -1};
 
 void drawGear(Canvas& canvas, int t) {
@@ -116,7 +116,7 @@ void addRestAndShapes(std::vector<ClipArt>& clips) {
                               }));
     clips.push_back(paintClip("thinking_loop", 48, [](Canvas& canvas, int t) {
         BotPose pose = pondering;
-        pose.phase = (t / 8) % 3;
+        pose.phase = (t / 6) % 4;
         drawBot(canvas, pose);
         drawGear(canvas, t);
     }));
