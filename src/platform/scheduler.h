@@ -19,7 +19,9 @@ class Scheduler {
     // after work already queued for now.
     virtual TaskId after(double seconds, Work work) = 0;
     // Runs work every `seconds` (> 0) at a fixed rate: the n-th run is due at arm time + n × seconds, however
-    // late earlier runs were. Runs until cancelled.
+    // late earlier runs were. Runs until cancelled. A zero or negative interval counts as the shortest one
+    // the binding has (one nanosecond virtual, one millisecond real); a real loop held up past several due
+    // times runs once for all of them and then keeps to the same grid.
     virtual TaskId every(double seconds, Work work) = 0;
     // Queues work on the main queue, after work already queued (the same as after(0, work)).
     virtual void post(Work work) = 0;

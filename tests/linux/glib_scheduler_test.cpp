@@ -131,6 +131,7 @@ TEST_F(GlibSchedulerTest, PendingWorkIsDroppedWithTheScheduler) {
         GlibScheduler queue(context_);
         queue.after(0.001, [&] { ran = true; });
         queue.every(0.001, [&] { ran = true; });
+        queue.post([&] { ran = true; });
     }
     g_usleep(5000);
     while (g_main_context_iteration(context_, FALSE)) {

@@ -23,15 +23,9 @@ struct TaskSource {
 // A source that runs one posted piece of work as soon as the loop turns, and owns it.
 struct PostSource {
     GSource base;
+    GlibScheduler* owner;
     Scheduler::Work* work;
 };
-
-gboolean dispatchPost(GSource* source, GSourceFunc, gpointer) {
-    auto* post = reinterpret_cast<PostSource*>(source);
-    Scheduler::Work work = std::move(*post->work);
-    work();
-    return G_SOURCE_REMOVE;
-}
 
 void finalizePost(GSource* source) {
     auto* post = reinterpret_cast<PostSource*>(source);
@@ -39,9 +33,18 @@ void finalizePost(GSource* source) {
     post->work = nullptr;
 }
 
-GSourceFuncs postFuncs = {nullptr, nullptr, dispatchPost, finalizePost, nullptr, nullptr};
-
 }  // namespace
+
+int GlibScheduler::dispatchPost(GSource* source, int (*)(void*), void*) {
+    auto* post = reinterpret_cast<PostSource*>(source);
+    {
+        const std::lock_guard<std::mutex> lock(post->owner->postsMutex_);
+        post->owner->posts_.erase(source);
+    }
+    Scheduler::Work work = std::move(*post->work);
+    work();
+    return G_SOURCE_REMOVE;
+}
 
 int GlibScheduler::dispatchTask(GSource* source, int (*)(void*), void*) {
     auto* task = reinterpret_cast<TaskSource*>(source);
@@ -97,10 +100,16 @@ TaskId GlibScheduler::every(double seconds, Work work) {
 }
 
 void GlibScheduler::post(Work work) {
+    static GSourceFuncs postFuncs = {nullptr,      nullptr, &GlibScheduler::dispatchPost,
+                                     finalizePost, nullptr, nullptr};
     GSource* source = g_source_new(&postFuncs, sizeof(PostSource));
-    reinterpret_cast<PostSource*>(source)->work = new Work(std::move(work));
+    auto* post = reinterpret_cast<PostSource*>(source);
+    post->owner = this;
+    post->work = new Work(std::move(work));
     g_source_set_ready_time(source, 0);  // ready at once
     g_source_set_name(source, "zibble post");
+    const std::lock_guard<std::mutex> lock(postsMutex_);
+    posts_.insert(source);
     g_source_attach(source, context_);  // thread-safe, and wakes the context
     g_source_unref(source);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
+#include <set>
 
 #include "platform/scheduler.h"
 
@@ -41,12 +43,15 @@ class GlibScheduler final : public Scheduler {
         std::int64_t fires = 0;
     };
     static int dispatchTask(GSource* source, int (*)(void*), void*);
+    static int dispatchPost(GSource* source, int (*)(void*), void*);
     TaskId arm(std::int64_t delayMicros, std::int64_t intervalMicros, Work work);
     bool run(TaskId id);
 
     GMainContext* context_;
     std::map<TaskId, Task> tasks_;
     TaskId nextId_ = 1;
+    std::mutex postsMutex_;  // post may come from any thread
+    std::set<GSource*> posts_;
 };
 
 }  // namespace zibble
