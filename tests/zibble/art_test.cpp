@@ -47,6 +47,13 @@ std::optional<fs::path> fromEnvironment(const char* name) {
     return fs::path(value);
 }
 
+// The build folder, where the generator is built: from the environment when set, otherwise the one this test
+// was configured in.
+fs::path buildFolder() {
+    if (const auto build = fromEnvironment("ZIBBLE_BUILD_DIR")) return *build;
+    return fs::path(ZIBBLE_BUILD_RESOURCES).parent_path();
+}
+
 fs::path framesFolder() {
     const auto source = fromEnvironment("ZIBBLE_SOURCE_DIR");
     return source ? *source / "resources" / "frames" : fs::path();
@@ -204,10 +211,8 @@ std::set<std::string> filesIn(const fs::path& folder) {
     return names;
 }
 
-TEST(ZibbleArt, CommittedFramesAreExactlyWhatTheGeneratorDraws) {
-    const auto build = fromEnvironment("ZIBBLE_BUILD_DIR");
-    ASSERT_TRUE(build) << "run through ctest, which sets ZIBBLE_BUILD_DIR";
-    const fs::path generator = *build / "zibble-art";
+TEST(ZibbleArt, CommittedFramesAreWhatTheGeneratorDrawsAndItDrawsTheSameBytesEachTime) {
+    const fs::path generator = buildFolder() / "zibble-art";
     ASSERT_TRUE(fs::exists(generator)) << generator << " is not built";
 
     const fs::path scratch = fs::temp_directory_path() / ("zibble-art-test-" + std::to_string(getpid()));
@@ -217,12 +222,19 @@ TEST(ZibbleArt, CommittedFramesAreExactlyWhatTheGeneratorDraws) {
     const std::set<std::string> drawn = filesIn(scratch);
     EXPECT_EQ(drawn, filesIn(framesFolder()))
         << "the frames folder holds other files than the generator writes";
+    // The index must match byte for byte; a strip must hold the same pixels (its bytes may differ only if the
+    // PNG encoder itself changed).
     for (const std::string& name : drawn) {
         SCOPED_TRACE(name);
-        const auto fresh = readRegularFile(scratch / name);
-        const auto committed = readRegularFile(framesFolder() / name);
-        ASSERT_TRUE(fresh && committed);
-        EXPECT_TRUE(*fresh == *committed) << "regenerate with: zibble-art --out resources/frames";
+        constexpr const char* hint = "regenerate with: zibble-art --out resources/frames";
+        if (fs::path(name).extension() == ".png") {
+            const auto fresh = readPngFile(scratch / name);
+            const auto committed = readPngFile(framesFolder() / name);
+            ASSERT_TRUE(fresh && committed);
+            EXPECT_TRUE(*fresh == *committed) << hint;
+        } else {
+            EXPECT_EQ(readRegularFile(scratch / name), readRegularFile(framesFolder() / name)) << hint;
+        }
     }
     // A second run draws the very same bytes.
     const fs::path again = scratch / "again";
@@ -233,9 +245,8 @@ TEST(ZibbleArt, CommittedFramesAreExactlyWhatTheGeneratorDraws) {
 }
 
 TEST(ZibbleArt, GeneratorRefusesBadArguments) {
-    const auto build = fromEnvironment("ZIBBLE_BUILD_DIR");
-    ASSERT_TRUE(build);
-    const fs::path generator = *build / "zibble-art";
+    const fs::path generator = buildFolder() / "zibble-art";
+    ASSERT_TRUE(fs::exists(generator)) << generator << " is not built";
     EXPECT_EQ(runProgram(generator, {"--help"}), 0);
     EXPECT_NE(runProgram(generator, {}), 0);
     EXPECT_NE(runProgram(generator, {"--frobnicate"}), 0);
