@@ -36,19 +36,57 @@ std::optional<PixelBuffer> readPngFile(const std::filesystem::path& path) {
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
 }
 
+namespace {
+
+struct PngOutput {
+    std::vector<std::uint8_t>* bytes;
+    bool full = false;
+};
+
+void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+    try {
+        output->bytes->insert(output->bytes->end(), data, data + length);
+    } catch (...) {
+        output->full = true;
+        png_error(png, "out of memory");
+    }
+}
+
+void flushNothing(png_structp) {}
+
+// Writes the encoding of pixels to output; false on any libpng error. Nothing here may need destroying
+// when libpng jumps back to the setjmp point.
+bool writePng(const PixelBuffer& pixels, PngOutput& output) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &output, appendPngBytes, flushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width()),
+                 static_cast<png_uint_32>(pixels.height()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Flat-coloured pixel art packs as small without row filters, and choosing a filter per row costs more
+    // than the compression itself on a large sheet.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (int y = 0; y < pixels.height(); ++y)
+        png_write_row(png, pixels.bytes() + static_cast<std::size_t>(y) * pixels.width() * 4);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> encodePng(const PixelBuffer& pixels) {
     if (pixels.empty() || pixels.width() > maxPngSide || pixels.height() > maxPngSide) return {};
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(pixels.width());
-    image.height = static_cast<png_uint_32>(pixels.height());
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.bytes(), 0, nullptr)) return {};
-    std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.bytes(), 0, nullptr)) return {};
-    out.resize(size);
+    std::vector<std::uint8_t> out;
+    PngOutput output{&out};
+    if (!writePng(pixels, output) || output.full) return {};
     return out;
 }
 
