@@ -32,7 +32,7 @@ BotPose poseAt(Timeline timeline, int t) {
 }
 
 ClipArt posedClip(std::string name, Timeline timeline, const Overlay& front, const Overlay& behind) {
-    // The painter outlives this call's initializer_list only within paintClip, which runs right here.
+    // The painter runs only inside paintClip, while the timeline it reads is still alive.
     return paintClip(std::move(name), lengthOf(timeline), [&](Canvas& canvas, int t) {
         const BotPose pose = poseAt(timeline, t);
         if (behind) behind(canvas, t, pose);
