@@ -15,7 +15,7 @@ class AppDelegateTest : public MornixTest {
                       R"({"five_hour": {"used": )" + std::to_string(used) + R"(, "resets_at": 1773200000}})");
     }
 
-    FakeSenses senses;
+    ScriptedSenses senses;
 };
 
 TEST_F(AppDelegateTest, StartsUpInOrderAndGreets) {

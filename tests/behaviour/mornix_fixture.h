@@ -30,7 +30,7 @@ namespace zibble {
 inline constexpr std::int64_t tuesdayNoon = 1773144000;
 
 // Probes that a test sets; `calls` records the order in which the polls ask them.
-class FakeSenses : public MornixSenses {
+class ScriptedSenses : public MornixSenses {
   public:
     std::set<std::int64_t> videoAssertionIDs() override {
         calls.push_back("videoAssertionIDs");
