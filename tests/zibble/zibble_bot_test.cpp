@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "zibble/bot_fixture.h"
@@ -397,6 +398,38 @@ TEST(ZibbleBotMissingClips, MissingGreetingLeavesTheRestPictureUntilSomethingHap
     EXPECT_TRUE(h.played.empty());
     h.signal("limit");
     EXPECT_THAT(h.namesFrom(), ElementsAre("sad"));
+}
+
+// The platform keeps the bot's handlers for the life of the process; once the bot is gone they do nothing.
+TEST(ZibbleBotLifetime, HandlersLeftWithThePlatformOutliveTheBot) {
+    configureLogs(LogSetup{});  // no log file
+    VirtualTime time(instantFromUnixSeconds(1'800'000'000));
+    FakeButton button(time.clock());
+    ScriptedRandom random;
+    FakeNotificationBus bus;
+    FakeSystemEvents systemEvents;
+    FakeWorkspace workspace;
+    FakeAccessibility accessibility;
+    ClockIdle idle(time.clock());
+    auto bot = std::make_unique<ZibbleBot>(ZibbleBotSeams{time.clock(), time.scheduler(), button, random, bus,
+                                                          systemEvents, workspace, accessibility, idle},
+                                           fixtureLibrary(everyClip()));
+    bot->start();
+    bus.post(settings().zibbleSignalPrefix + "agents");  // queued, not yet delivered
+    bot->handleSignal("working");
+    time.advanceBy(2.5);
+    bot->handleSignal("search");  // leaves a deferred poke behind
+    bot.reset();
+
+    const std::size_t shown = button.shown.size();
+    time.advanceBy(0);
+    systemEvents.fire(SystemEvent::screenLocked);
+    systemEvents.fire(SystemEvent::didWake);
+    bus.post(settings().zibbleSignalPrefix + "hello");
+    button.tap();
+    time.advanceBy(60.0);
+    EXPECT_EQ(button.shown.size(), shown);
+    EXPECT_EQ(time.pendingCount(), 0u);
 }
 
 }  // namespace
