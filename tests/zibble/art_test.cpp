@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "util/files.h"
@@ -132,6 +133,24 @@ TEST(ZibbleArt, ShipsEveryClipTheBotPlaysAtItsSizeAndRate) {
             EXPECT_TRUE(hasVisiblePixels(clip.frames[i])) << "frame " << i << " is blank";
     }
     EXPECT_EQ(clips.at("rest").frames.front().at(0, 0).a, 0) << "the background must be transparent";
+}
+
+TEST(ZibbleArt, PixelsAreCrispAndFewColoured) {
+    // Every pixel is either fully drawn or fully clear, so whole-number scaling keeps the art sharp, and the
+    // whole set keeps to a small palette.
+    std::set<std::tuple<int, int, int>> colours;
+    for (const auto& [name, clip] : loadShippedClips()) {
+        int halfClear = 0;
+        for (const PixelBuffer& frame : clip.frames)
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const Rgba pixel = frame.at(x, y);
+                    if (pixel.a != 0 && pixel.a != 255) ++halfClear;
+                    if (pixel.a == 255) colours.insert({pixel.r, pixel.g, pixel.b});
+                }
+        EXPECT_EQ(halfClear, 0) << name << " has half-clear pixels";
+    }
+    EXPECT_LE(colours.size(), 16u);
 }
 
 TEST(ZibbleArt, ClipLengthsFitWhatTheyAreFor) {
