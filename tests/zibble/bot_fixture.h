@@ -23,7 +23,7 @@
 namespace zibble::testing {
 
 // A clip of the fixture library: `frames` frames at `fps`.
-struct ClipSpec {
+struct FixtureClip {
     std::string name;
     int frames = 2;
     double fps = 2;
@@ -31,8 +31,8 @@ struct ClipSpec {
 
 // Every clip the bot asks for. Plain clips last 1 s (2 frames of 0.5 s); "_loop" clips are 12 frames at
 // 24 fps, so a loop stretched to 4 s plays 8 rounds (96 frames) and one stretched to 2 s plays 4.
-inline std::vector<ClipSpec> everyClip() {
-    std::vector<ClipSpec> clips;
+inline std::vector<FixtureClip> everyClip() {
+    std::vector<FixtureClip> clips;
     for (const char* name :
          {"rest",      "happy",     "finished", "sad",       "confused",  "approving", "failed",
           "waking",    "laughing",  "excited",  "working_a", "working_b", "working_c", "working_d",
@@ -51,10 +51,10 @@ inline std::vector<ClipSpec> everyClip() {
 
 // Loads a library of the given clips from a throw-away frames folder: an index and a strip of 2 × 2-pixel
 // frames per clip.
-inline ZibbleLibrary fixtureLibrary(const std::vector<ClipSpec>& clips) {
+inline ZibbleLibrary fixtureLibrary(const std::vector<FixtureClip>& clips) {
     const ClipFolder folder;
     std::string index = "{";
-    for (const ClipSpec& clip : clips) {
+    for (const FixtureClip& clip : clips) {
         if (index.size() > 1) index += ",";
         index += "\"" + clip.name + "\":{\"frames\":" + std::to_string(clip.frames) +
                  ",\"fps\":" + std::to_string(clip.fps) + "}";

@@ -25,7 +25,7 @@ bool isWorkingClip(const std::string& name) {
 
 // A started bot whose greeting has played (0 … 1 s); at 1.5 s it rests in its first idle pause.
 struct StartedBot : BotHarness {
-    explicit StartedBot(std::vector<ClipSpec> clips = everyClip(), Settings config = {})
+    explicit StartedBot(std::vector<FixtureClip> clips = everyClip(), Settings config = {})
         : BotHarness(fixtureLibrary(clips), std::move(config)) {
         bot.start();
         run(1.5);
@@ -368,7 +368,7 @@ TEST(ZibbleBotDemo, PlaysEveryClipInNameOrderWithARestBetweenInsteadOfGreeting) 
 TEST(ZibbleBotMissingClips, RunsAnHourOnLittleOrNothing) {
     struct Case {
         const char* what;
-        std::vector<ClipSpec> clips;
+        std::vector<FixtureClip> clips;
         int scriptedPicks;  // working picks forced onto "working_a"
     };
     for (const Case& c : {Case{"empty library", {}, 0},
