@@ -23,7 +23,7 @@ ImageRef shared(std::unordered_map<Key, ImageRef>& images, const Key& key, Make 
 
 }  // namespace
 
-// The fixed library holds a few hundred distinct pictures; these tables keep one image object for each.
+// The fixed library holds about two hundred distinct pictures; these tables keep one image object for each.
 ImageRef fixedPoseImage(const Pose& pose) {
     static std::unordered_map<Pose, ImageRef> images;
     return shared(images, pose, [&] { return poseImage(pose); });
