@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     if (options.out && !writeFramesFolder(*options.out, clips, &error)) return fail(error);
     if (options.list)
         for (const ClipArt& clip : clips)
-            std::printf("%-16s %3zu frames  %.2f s\n", clip.name.c_str(), clip.frames.size(),
+            std::printf("%-16s %3zu frame%s  %.2f s\n", clip.name.c_str(), clip.frames.size(),
+                        clip.frames.size() == 1 ? " " : "s",
                         static_cast<double>(clip.frames.size()) / framesPerSecond);
     if (options.preview) {
         std::vector<ClipArt> shown;
