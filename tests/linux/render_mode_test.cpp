@@ -36,7 +36,7 @@ std::string contentOf(const fs::path& path) {
 
 fs::path companion() {
     const char* build = std::getenv("ZIBBLE_BUILD_DIR");
-    return fs::absolute(fs::path(build ? build : ".") / "zibblebot-touchbar");
+    return fs::absolute(fs::path(build ? build : ZIBBLE_TEST_BUILD_DIR) / "zibblebot-touchbar");
 }
 
 class RenderModeTest : public ::testing::Test {
