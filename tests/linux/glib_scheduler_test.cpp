@@ -47,7 +47,7 @@ TEST(GlibSchedulerDelay, RoundsUpToWholeMilliseconds) {
         EXPECT_EQ(GlibScheduler::delayMillis(seconds), millis) << seconds;
 }
 
-TEST_F(GlibSchedulerTest, RunsInDeadlineOrderThenArmingOrderAndNeverEarly) {
+TEST_F(GlibSchedulerTest, RunsInDeadlineOrderThenArmingOrderEvenWhenLateAndNeverEarly) {
     GlibScheduler queue(context_);
     std::vector<std::string> order;
     std::vector<double> at;
@@ -62,6 +62,7 @@ TEST_F(GlibSchedulerTest, RunsInDeadlineOrderThenArmingOrderAndNeverEarly) {
     queue.after(0.03, note("c"));
     queue.post(note("posted"));
     EXPECT_TRUE(order.empty());  // never inside the call
+    g_usleep(40'000);            // the loop comes late to every deadline at once
     ASSERT_TRUE(runUntil([&] { return order.size() == 4; }));
     EXPECT_EQ(order, (std::vector<std::string>{"posted", "a", "b", "c"}));
     EXPECT_GE(at[1], 10.0);
@@ -80,6 +81,7 @@ TEST_F(GlibSchedulerTest, CancelledWorkNeverRunsAlsoWhenARepeatingTaskCancelsIts
     self = queue.every(0.002, [&] {
         if (++repeats == 3) queue.cancel(self);
     });
+    ASSERT_TRUE(runUntil([&] { return repeats == 3; }));
     bool later = false;
     queue.after(0.03, [&] { later = true; });
     ASSERT_TRUE(runUntil([&] { return later; }));

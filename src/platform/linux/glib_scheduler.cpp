@@ -13,81 +13,31 @@ namespace {
 
 constexpr double longestDelaySeconds = 1e9;  // about 31 years; keeps deadlines far from the int64 limits
 
-// A source that becomes ready at its ready time and runs one task of its scheduler.
-struct TaskSource {
+struct QueueSource {
     GSource base;
     GlibScheduler* owner;
-    TaskId id;
 };
-
-// A source that runs one posted piece of work as soon as the loop turns, and owns it.
-struct PostSource {
-    GSource base;
-    GlibScheduler* owner;
-    Scheduler::Work* work;
-};
-
-void finalizePost(GSource* source) {
-    auto* post = reinterpret_cast<PostSource*>(source);
-    delete post->work;
-    post->work = nullptr;
-}
 
 }  // namespace
 
-int GlibScheduler::dispatchPost(GSource* source, int (*)(void*), void*) {
-    auto* post = reinterpret_cast<PostSource*>(source);
-    {
-        const std::lock_guard<std::mutex> lock(post->owner->postsMutex_);
-        post->owner->posts_.erase(source);
-    }
-    Scheduler::Work work = std::move(*post->work);
-    work();
-    return G_SOURCE_REMOVE;
+GlibScheduler::GlibScheduler(GMainContext* context) {
+    static GSourceFuncs funcs = {nullptr, nullptr, &GlibScheduler::dispatch, nullptr, nullptr, nullptr};
+    source_ = g_source_new(&funcs, sizeof(QueueSource));
+    reinterpret_cast<QueueSource*>(source_)->owner = this;
+    g_source_set_name(source_, "zibble main queue");
+    g_source_set_ready_time(source_, -1);
+    g_source_attach(source_, context ? context : g_main_context_default());
 }
-
-int GlibScheduler::dispatchTask(GSource* source, int (*)(void*), void*) {
-    auto* task = reinterpret_cast<TaskSource*>(source);
-    return task->owner->run(task->id) ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
-}
-
-GlibScheduler::GlibScheduler(GMainContext* context)
-    : context_(context ? g_main_context_ref(context) : g_main_context_ref(g_main_context_default())) {}
 
 GlibScheduler::~GlibScheduler() {
-    for (auto& [id, task] : tasks_)
-        g_source_destroy(task.source);
-    tasks_.clear();
-    g_main_context_unref(context_);
+    g_source_destroy(source_);
+    g_source_unref(source_);
 }
 
 std::int64_t GlibScheduler::delayMillis(double seconds) {
     if (!(seconds > 0)) return 0;
     const std::int64_t nanos = nanosFromSeconds(std::fmin(seconds, longestDelaySeconds));
     return (nanos + 999'999) / 1'000'000;
-}
-
-TaskId GlibScheduler::arm(std::int64_t delayMicros, std::int64_t intervalMicros, Work work) {
-    static GSourceFuncs taskFuncs = {nullptr, nullptr, &GlibScheduler::dispatchTask,
-                                     nullptr, nullptr, nullptr};
-    const TaskId id = nextId_++;
-    GSource* source = g_source_new(&taskFuncs, sizeof(TaskSource));
-    auto* taskSource = reinterpret_cast<TaskSource*>(source);
-    taskSource->owner = this;
-    taskSource->id = id;
-    const std::int64_t start = g_get_monotonic_time();
-    g_source_set_ready_time(source, start + delayMicros);
-    g_source_set_name(source, "zibble task");
-    Task task;
-    task.source = source;
-    task.work = std::move(work);
-    task.startMicros = start;
-    task.intervalMicros = intervalMicros;
-    tasks_.emplace(id, std::move(task));
-    // Sources of one priority are dispatched in the order they were attached: work armed first runs first.
-    g_source_attach(source, context_);
-    g_source_unref(source);
-    return id;
 }
 
 TaskId GlibScheduler::after(double seconds, Work work) {
@@ -99,47 +49,93 @@ TaskId GlibScheduler::every(double seconds, Work work) {
     return arm(interval, interval, std::move(work));
 }
 
+TaskId GlibScheduler::arm(std::int64_t delayMicros, std::int64_t intervalMicros, Work work) {
+    const TaskId id = nextId_++;
+    Task task;
+    task.work = std::move(work);
+    task.start = g_get_monotonic_time();
+    task.due = task.start + delayMicros;
+    task.order = nextOrder_++;
+    task.interval = intervalMicros;
+    insert(id, std::move(task));
+    const std::lock_guard<std::mutex> lock(inboxMutex_);
+    updateReadyTime();
+    return id;
+}
+
+void GlibScheduler::insert(TaskId id, Task task) {
+    queue_.emplace(task.due, task.order, id);
+    tasks_.emplace(id, std::move(task));
+}
+
 void GlibScheduler::post(Work work) {
-    static GSourceFuncs postFuncs = {nullptr,      nullptr, &GlibScheduler::dispatchPost,
-                                     finalizePost, nullptr, nullptr};
-    GSource* source = g_source_new(&postFuncs, sizeof(PostSource));
-    auto* post = reinterpret_cast<PostSource*>(source);
-    post->owner = this;
-    post->work = new Work(std::move(work));
-    g_source_set_ready_time(source, 0);  // ready at once
-    g_source_set_name(source, "zibble post");
-    const std::lock_guard<std::mutex> lock(postsMutex_);
-    posts_.insert(source);
-    g_source_attach(source, context_);  // thread-safe, and wakes the context
-    g_source_unref(source);
+    const std::lock_guard<std::mutex> lock(inboxMutex_);
+    inbox_.push_back({g_get_monotonic_time(), nextOrder_++, std::move(work)});
+    g_source_set_ready_time(source_, 0);  // thread-safe; wakes the context
 }
 
 void GlibScheduler::cancel(TaskId id) {
     const auto found = tasks_.find(id);
     if (found == tasks_.end()) return;
-    g_source_destroy(found->second.source);  // also allowed from inside the task's own run
+    queue_.erase(QueueKey{found->second.due, found->second.order, id});
     tasks_.erase(found);
+    // The source's ready time may now be early; an early wake-up finds nothing due and re-arms.
 }
 
-bool GlibScheduler::run(TaskId id) {
-    const auto found = tasks_.find(id);
-    if (found == tasks_.end()) return false;
-    Task& task = found->second;
-    if (task.intervalMicros == 0) {
-        Work work = std::move(task.work);
-        tasks_.erase(found);
-        work();
-        return false;
+int GlibScheduler::dispatch(GSource* source, int (*)(void*), void*) {
+    reinterpret_cast<QueueSource*>(source)->owner->runDue();
+    return G_SOURCE_CONTINUE;
+}
+
+void GlibScheduler::takePosted() {
+    std::vector<Posted> posted;
+    {
+        const std::lock_guard<std::mutex> lock(inboxMutex_);
+        posted.swap(inbox_);
     }
-    // The next due time on the arm-time grid that lies in the future: missed ones are coalesced.
+    for (Posted& item : posted) {
+        Task task;
+        task.work = std::move(item.work);
+        task.due = item.due;
+        task.order = item.order;
+        insert(nextId_++, std::move(task));
+    }
+}
+
+void GlibScheduler::runDue() {
+    takePosted();
     const std::int64_t now = g_get_monotonic_time();
-    std::int64_t next = task.startMicros + (task.fires + 2) * task.intervalMicros;
-    if (next <= now) next = now - (now - task.startMicros) % task.intervalMicros + task.intervalMicros;
-    task.fires = (next - task.startMicros) / task.intervalMicros - 1;
-    g_source_set_ready_time(task.source, next);
-    Work work = task.work;  // a copy: the task may cancel itself while it runs
-    work();
-    return tasks_.contains(id);
+    const std::uint64_t armedBefore = nextOrder_;  // work armed from here on waits for the next turn
+    while (!queue_.empty()) {
+        const auto [due, order, id] = *queue_.begin();
+        if (due > now || order >= armedBefore) break;
+        queue_.erase(queue_.begin());
+        Task& task = tasks_.at(id);
+        if (task.interval == 0) {
+            Work work = std::move(task.work);
+            tasks_.erase(id);
+            work();
+            continue;
+        }
+        // The next due time on the arm-time grid that lies in the future: missed ones are coalesced.
+        const std::int64_t missed = (now - task.start) / task.interval;
+        task.due = task.start + (missed + 1) * task.interval;
+        queue_.emplace(task.due, task.order, id);
+        Work work = task.work;  // a copy: the task may cancel itself while it runs
+        work();
+    }
+    const std::lock_guard<std::mutex> lock(inboxMutex_);
+    updateReadyTime();
+}
+
+void GlibScheduler::updateReadyTime() {
+    if (!inbox_.empty()) {
+        g_source_set_ready_time(source_, 0);
+    } else if (queue_.empty()) {
+        g_source_set_ready_time(source_, -1);
+    } else {
+        g_source_set_ready_time(source_, std::get<0>(*queue_.begin()));
+    }
 }
 
 }  // namespace zibble
