@@ -256,7 +256,8 @@ void drawPose(Surface& surface, const Pose& pose) {
 
     // Arms come after the prop and cover it.
     surface.setColor(bodyOrange);
-    for (ArmCell cell : armCells(pose.arms).list())
+    const ArmCells arms = armCells(pose.arms);
+    for (ArmCell cell : arms.list())
         surface.fillRect({figureCell * cell.column, t + figureCell * cell.row, figureCell, figureCell});
 
     drawExtra(surface, pose.extra, t);

@@ -37,7 +37,7 @@ inline constexpr std::array<ArmCell, 3> leftShrug{{{1, 3}, {0, 3}, {0, 2}}};
 inline constexpr std::array<ArmCell, 3> rightShrug{{{9, 3}, {10, 3}, {10, 2}}};
 }  // namespace arm
 
-// The cells of both arms, left list then right list; at most 8.
+// The cells of both arms, left list then right list; at most 8. Keep the value while using its list.
 struct ArmCells {
     std::array<ArmCell, 8> cells{};
     std::size_t count = 0;

@@ -319,3 +319,28 @@ TEST(SignText, WordsJoinGlyphsWithOneBlankColumn) {
 
 }  // namespace
 }  // namespace zibble
+
+namespace zibble {
+namespace {
+
+TEST(DrawImage, ClearsOfTheDrawnImageDoNotReachWhatLiesBelow) {
+    const ImageRef pose = poseImage(Pose{});
+    const PixelBuffer alone = rasterizeAtScale(*pose, 4);
+
+    PixelBuffer blank(170, 115);
+    Surface onBlank(blank, canvasSize);
+    onBlank.setAntialiasing(false);
+    onBlank.drawImage(*pose);
+    EXPECT_EQ(blank, alone);
+    EXPECT_FALSE(onBlank.antialiasing());  // the image's own pass leaves the caller's state alone
+
+    PixelBuffer painted(170, 115);
+    painted.fill(palette::blue.toRgba());
+    Surface onPainted(painted, canvasSize);
+    onPainted.drawImage(*pose);
+    EXPECT_EQ(testing::sample(painted, 4, 8, 14), palette::blue.toRgba());  // through the eye hole
+    EXPECT_EQ(testing::sample(painted, 4, 6, 14), palette::bodyOrange.toRgba());
+}
+
+}  // namespace
+}  // namespace zibble

@@ -80,15 +80,16 @@ TEST(ArmCells, PosturesPlaceTheirCells) {
     EXPECT_EQ(armCells(Arms::down).list().size(), 8u);
     EXPECT_EQ(armCells(Arms::shrug).list().size(), 6u);
 
-    const auto pressing = armCells(Arms::press(true)).list();
-    const auto straight = armCells(Arms::press(false)).list();
+    const ArmCells pressingCells = armCells(Arms::press(true)), straightCells = armCells(Arms::press(false));
+    const auto pressing = pressingCells.list(), straight = straightCells.list();
     ASSERT_EQ(pressing.size(), straight.size());
     // The same left arm and shoulder; only the last three cells of the right arm dip.
     EXPECT_TRUE(std::equal(pressing.begin(), pressing.end() - 3, straight.begin()));
     for (std::size_t i = pressing.size() - 3; i < pressing.size(); ++i)
         EXPECT_NE(pressing[i], straight[i]) << i;
 
-    const auto waveOut = armCells(Arms::waveOut).list();
+    const ArmCells waveOutCells = armCells(Arms::waveOut);
+    const auto waveOut = waveOutCells.list();
     EXPECT_TRUE(std::equal(waveOut.begin(), waveOut.begin() + 4, arm::leftAtSide.begin()));
     EXPECT_TRUE(std::equal(waveOut.begin() + 4, waveOut.end(), arm::rightOutDiagonal.begin()));
 }
