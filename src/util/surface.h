@@ -45,12 +45,15 @@ class Surface {
     PixelSpan spanY(double y0, double y1) const;
     template <typename Paint>
     void forEachCovered(Rect r, Paint paint);
+    bool targetBlank() const;
 
     PixelBuffer& target_;
     PointSize canvas_;
     double sx_ = 1, sy_ = 1;
     Rgba colour_{0, 0, 0, 255};
     bool antialias_ = true;
+    // Nothing has been drawn through this surface yet, so the target holds only what the caller put there.
+    bool untouched_ = true;
 };
 
 }  // namespace zibble
