@@ -34,12 +34,13 @@ template <typename Row>
 void drawSpriteRows(Surface& surface, std::span<const Row> rows, std::optional<Color> tint, double x,
                     double y, double cell) {
     surface.setAntialiasing(false);
-    const std::optional<Rgba> tintPixel = tint ? std::optional<Rgba>(tint->toRgba()) : std::nullopt;
+    // "X" in the tint when one is given, else through the palette like every other letter.
+    const Rgba xPixel = tint ? tint->toRgba() : letterPixel('X');
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::string_view letters = rows[r];
         for (std::size_t c = 0; c < letters.size(); ++c) {
             const char letter = letters[c];
-            const Rgba colour = letter == 'X' && tintPixel ? *tintPixel : letterPixel(letter);
+            const Rgba colour = letter == 'X' ? xPixel : letterPixel(letter);
             if (colour.a == 0) continue;
             surface.setColor(colour);
             surface.fillRect(
