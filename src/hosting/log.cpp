@@ -89,7 +89,18 @@ CreateResult createWithLine(const std::filesystem::path& path, std::string_view 
     }
     CreateResult result = CreateResult::created;
     if (::link(temporary.c_str(), path.c_str()) != 0) {
-        result = errno == EEXIST ? CreateResult::exists : CreateResult::failed;
+        const int linkError = errno;
+        struct stat info {};
+        if (linkError == EEXIST) {
+            result = CreateResult::exists;
+        } else if ((linkError == EPERM || linkError == ENOTSUP || linkError == ENOSYS) &&
+                   ::lstat(path.c_str(), &info) != 0 && errno == ENOENT &&
+                   ::rename(temporary.c_str(), path.c_str()) == 0) {
+            // A file system without hard links: a rename, checked just before, is the next best thing.
+            return CreateResult::created;
+        } else {
+            result = CreateResult::failed;
+        }
     }
     ::unlink(temporary.c_str());
     return result;
