@@ -1,6 +1,7 @@
 #include "hosting/log.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -111,12 +112,33 @@ TEST_F(LogTest, ALogThatCannotBeOpenedIsNeverReplaced) {
     EXPECT_EQ(heard.size(), 2u);
 }
 
-TEST_F(LogTest, AReadOnlyLogKeepsItsHistory) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+// The log after a run with sudo: owned by root, in a folder the user may write. The user's next run must
+// not replace it through the folder.
+TEST_F(LogTest, ALogTheUserCannotWriteKeepsItsHistory) {
     testing::writeText(zibbleLog(), "history\n");
-    fs::permissions(zibbleLog(), fs::perms::owner_read);
-    writeLog("dropped");
+    if (::geteuid() != 0) {
+        fs::permissions(zibbleLog(), fs::perms::owner_read);
+        writeLog("dropped");
+        EXPECT_EQ(contentOf(zibbleLog()), "history\n");
+        return;
+    }
+    // As root, write as the unprivileged user "nobody" from a child process.
+    fs::permissions(folder.path(), fs::perms::all);
+    fs::permissions(zibbleLog(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                     fs::perms::others_read);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        configureLogs(LogSetup{folder.path(), [] { return march4; }, {}});
+        writeLog("dropped");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(contentOf(zibbleLog()), "history\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
 }
 
 TEST_F(LogTest, AnEmptyFolderWritesNoFile) {
