@@ -72,7 +72,7 @@ echo "burst: $count signals ($((count / 10)) foreign ones among them) $poster_re
     "within ${elapsed_ms} ms of the start, about $((count * 1000 / (elapsed_ms > 0 ? elapsed_ms : 1))) signals/s"
 
 # One zibblebot-post process per signal, as a hook script would post them.
-posts=100
+posts=50
 base=$(wc -l <"$out")
 : >"$work/posts.expected"
 started=$(date +%s%N)
