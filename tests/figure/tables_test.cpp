@@ -75,6 +75,23 @@ TEST(Look, EqualLooksHashAlike) {
     EXPECT_NE((MonthDay{2, 29}), (MonthDay{3, 29}));
 }
 
+TEST(Grid, ReadsShortRowsAsBlankAndIgnoresCellsOutside) {
+    Grid grid{"XS", "", std::string_view(std::string(40, 'L'))};
+    EXPECT_EQ(grid.row(0), "XS" + std::string(32, '.'));
+    EXPECT_EQ(grid.row(1), std::string(34, '.'));
+    EXPECT_EQ(grid.row(2), std::string(34, 'L'));
+    EXPECT_EQ(grid.row(22), std::string(34, '.'));
+    EXPECT_EQ(grid.at(-1, 0), '.');
+    EXPECT_EQ(grid.at(0, 34), '.');
+    const Grid before = grid;
+    grid.set(23, 0, 'X');
+    grid.set(0, -1, 'X');
+    EXPECT_EQ(grid, before);
+    grid.set(22, 33, 'E');
+    EXPECT_EQ(grid.at(22, 33), 'E');
+    EXPECT_NE(std::hash<Grid>{}(grid), std::hash<Grid>{}(before));
+}
+
 TEST(ArmCells, PosturesPlaceTheirCells) {
     EXPECT_TRUE(armCells(Arms::tucked).list().empty());
     EXPECT_EQ(armCells(Arms::down).list().size(), 8u);
