@@ -4,6 +4,7 @@
 work=$(mktemp -d "${TMPDIR:-/tmp}/zibble-dbus.XXXXXX")
 started_pids=()
 
+# Stops what the script started; the folder with the outputs is kept when ZIBBLE_KEEP_TEST_DIR is set.
 cleanup() {
     local pid
     for pid in "${started_pids[@]}"; do
@@ -12,11 +13,13 @@ cleanup() {
     for pid in "${started_pids[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
-    rm -rf "$work"
+    if [ -n "${ZIBBLE_KEEP_TEST_DIR:-}" ]; then
+        echo "outputs kept in $work" >&2
+    else
+        rm -rf "$work"
+    fi
 }
 trap cleanup EXIT
-[ -z "${ZIBBLE_KEEP_TEST_DIR:-}" ] || trap "cleanup_keep" EXIT
-cleanup_keep() { echo "kept $work" >&2; for pid in "${started_pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done; }
 
 fail() {
     echo "FAIL: $*" >&2

@@ -13,7 +13,6 @@ export DBUS_SESSION_BUS_ADDRESS=$bus_address
 start_bus system
 system_pid=$bus_pid
 export DBUS_SYSTEM_BUS_ADDRESS=$bus_address
-export XDG_SESSION_ID=31
 
 "$services" >"$work/services.out" 2>"$work/services.err" &
 started_pids+=("$!")
