@@ -97,6 +97,15 @@ void VirtualTime::advanceBy(double seconds) {
 }
 
 void VirtualTime::advanceTo(Instant t) {
+    if (advancing_) {
+        std::fprintf(stderr, "VirtualTime: advance from inside an advance ignored\n");
+        return;
+    }
+    advancing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{advancing_};
     const std::int64_t target = std::max(t.nanos, now_.nanos);
     stalled_ = false;
     std::size_t runs = 0;

@@ -38,7 +38,8 @@ class VirtualTime {
     // seconds, including work scheduled while advancing; each runs with now() at its deadline. Afterwards
     // now() is now + seconds. Zero runs only the work due now; a negative or NaN advance is treated as zero.
     void advanceBy(double seconds);
-    // The same up to t; a t at or before now() only runs the work due now.
+    // The same up to t; a t at or before now() only runs the work due now. Called from inside work that an
+    // advance runs, it does nothing (time would otherwise run backwards when the outer advance goes on).
     void advanceTo(Instant t);
 
     // True when the last advance stopped at the run limit, leaving now() at the deadline of the last run.
@@ -74,6 +75,7 @@ class VirtualTime {
     std::uint64_t nextOrder_ = 0;
     std::size_t runLimit_ = defaultRunLimit;
     bool stalled_ = false;
+    bool advancing_ = false;
 };
 
 }  // namespace zibble

@@ -33,6 +33,11 @@ TEST(VirtualTime, ClockAndQueueShareOneTimeSource) {
     EXPECT_EQ(f.time.now(), start + 2.5);
     f.time.advanceBy(-3);
     EXPECT_EQ(f.time.now(), start + 2.5);
+    f.queue.after(1, [&] { f.time.advanceBy(100); });  // a nested advance would run time backwards later
+    f.queue.after(2, f.note("after the nested advance"));
+    f.time.advanceBy(5);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"after the nested advance@4.500000"}));
+    EXPECT_EQ(f.time.now(), start + 7.5);
 }
 
 TEST(VirtualTime, RunsDueWorkInDeadlineOrderThenPostingOrder) {
