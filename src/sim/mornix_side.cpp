@@ -1,14 +1,21 @@
 #include "sim/mornix_side.h"
 
+#include <memory>
+
 #include "behaviour/app_delegate.h"
+#include "senses/machine_senses.h"
 
 namespace zibble::sim {
 
 HostedCharacter installSimulatedMornixGuy(SimPlatform& p, Timeline& timeline) {
-    AppDelegate& mornixGuy = AppDelegate::install(
-        MornixSeams{p.clock, p.scheduler, p.mornixButton, p.random, p.bus, p.systemEvents, p.idle,
-                    p.workspace, p.accessibility, p.contacts, p.folders,
-                    /*senses=*/nullptr, /*tapped=*/{}, /*startDemo=*/{}});
+    // His probes are the machine's own, reading the scripted claims, battery and files. Like him, they live
+    // until the process ends.
+    static MachineSenses* senses = new MachineSenses(
+        MachineSensesSeams{&p.assertions, p.workspace, p.installers, p.power, p.contacts, p.folders});
+    AppDelegate& mornixGuy = AppDelegate::install(MornixSeams{p.clock, p.scheduler, p.mornixButton, p.random,
+                                                              p.bus, p.systemEvents, p.idle, p.workspace,
+                                                              p.accessibility, p.contacts, p.folders, senses,
+                                                              /*tapped=*/{}, /*startDemo=*/{}});
     mornixGuy.onPlay = [&timeline](const PlayedSequence& played) {
         timeline.mornixPlay(played.name, played.totalSeconds, played.interruptible, played.look);
     };

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "senses/media.h"
+
 namespace zibble::sim {
 
 void ScriptedBus::registerName(const std::string& name, Callback callback) {
@@ -62,11 +64,6 @@ std::optional<std::string> ScriptedWorkspace::applicationName(ProcessId pid) {
 
 namespace {
 
-// Resource names of audio claims, and where the assistant's desktop app is installed.
-constexpr std::string_view microphoneResource = "audio-in";
-constexpr std::string_view soundOutputResource = "audio-out";
-constexpr const char* assistantAppPath = "/opt/Mornix/mornix";
-
 AssertionRecord audioClaim(ProcessId pid, std::string_view resource) {
     return AssertionRecord{{"ResourcesUsed", std::vector<std::string>{std::string(resource)}},
                            {"AssertionOnBehalfOfPID", std::int64_t{pid}},
@@ -101,7 +98,8 @@ std::optional<std::string> ScriptedAssertions::executablePath(ProcessId pid) {
         case callAppPid:
             return "/usr/bin/call-app";
         case assistantAppPid:
-            return assistantAppPath;
+            // Inside the assistant's desktop app's install folder, so that it counts as the assistant.
+            return defaultMornixAppPathMarkers().back() + "mornix";
         case musicPlayerPid:
             return "/usr/bin/music-player";
         default:

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/contacts.h"
 #include "platform/idle.h"
+#include "platform/installer_activity.h"
 #include "platform/notification_bus.h"
 #include "platform/power.h"
 #include "platform/scheduler.h"
@@ -110,6 +111,12 @@ class ScriptedPower final : public Power {
   public:
     std::vector<PowerSource> powerSources() override;
     std::optional<int> percent;
+};
+
+// No installer runs in a simulation; downloads come from the downloads folder alone.
+class ScriptedInstallers final : public InstallerActivity {
+  public:
+    bool installerRunning() override { return false; }
 };
 
 // A desktop without access to other applications' controls.

@@ -27,6 +27,7 @@ struct SimPlatform {
     Contacts& contacts;
     Assertions& assertions;
     Power& power;
+    InstallerActivity& installers;
     ScriptedButton& zibbleButton;
     ScriptedButton& mornixButton;
     // The folders under the simulated home: logs, downloads, the assistant's data, and the resources.

@@ -203,11 +203,12 @@ int runSimulation(const SimOptions& options, const ParsedScript& script, const s
     NoContacts contacts(time.scheduler());
     ScriptedAssertions assertions;
     ScriptedPower power;
+    ScriptedInstallers installers;
     ScriptedButton zibbleButton;
     ScriptedButton mornixButton;
-    SimPlatform platform{time.clock(), time.scheduler(), random,        bus,      systemEvents,
-                         idle,         workspace,        accessibility, contacts, assertions,
-                         power,        zibbleButton,     mornixButton,  folders};
+    SimPlatform platform{time.clock(), time.scheduler(), random,        bus,          systemEvents,
+                         idle,         workspace,        accessibility, contacts,     assertions,
+                         power,        installers,       zibbleButton,  mornixButton, folders};
 
     // As the companion does: the Zibble Bot is made (and its clips loaded) first, the Mornix guy only when
     // the host starts him, and the host launches both once the main loop runs.
