@@ -292,6 +292,9 @@ previous line's), then the event:
                          write .mornix/touchbar-limits.json {"5h":{"used":91.5,"resets_at":1781524800}}
                          A "#" in TEXT is text, not a comment.
   end                    run to this second and stop (required as the last line)
+Lines at second 0 that set the machine's state (input, idle, frontmost, video, mic, sound, download,
+battery, write) are in place before the characters start; everything else at second 0 comes just after
+their start. Lines at the same second happen in the order written.
 A malformed line stops the run before anything plays: SCRIPT:LINE: message on stderr, exit status 2.
 )";
 }

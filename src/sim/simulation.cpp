@@ -5,6 +5,7 @@
 #include <system_error>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "hosting/host.h"
 #include "hosting/log.h"
@@ -62,6 +63,12 @@ std::optional<Instant> localInstant(const LocalDateTime& fields) {
     back.weekday = fields.weekday;
     if (back != fields) return std::nullopt;
     return t;
+}
+
+// Whether the event sets the machine's state (rather than telling a character something).
+bool isMachineState(const ScriptEvent& event) {
+    return !std::holds_alternative<PostSignal>(event) && !std::holds_alternative<SystemHappening>(event) &&
+           !std::holds_alternative<Tap>(event) && !std::holds_alternative<End>(event);
 }
 
 // Applies one line's event to the scripted platform.
@@ -218,11 +225,25 @@ int runSimulation(const SimOptions& options, const ParsedScript& script, const s
     characters.mornixGuy = [&platform, &timeline] { return installSimulatedMornixGuy(platform, timeline); };
     HeadlessStripItem item;
     Host host(item, std::move(characters), settings().zibbleOnly);
-    time.scheduler().post([&host] { host.applicationDidFinishLaunching(); });
-
     EventApplier applier(platform, bus, systemEvents, idle, workspace, assertions, power, home);
     int status = 0;
-    for (const ScriptLine& line : script.lines) {
+    // The machine's state at second 0 is in place before the characters start, so that their first checks
+    // see it; signals, system events and taps at second 0 come just after the start.
+    std::vector<bool> applied(script.lines.size(), false);
+    for (std::size_t i = 0; i < script.lines.size() && script.lines[i].atNanos == 0; ++i) {
+        if (!isMachineState(script.lines[i].event)) continue;
+        applied[i] = true;
+        if (const std::string problem = applier.apply(script.lines[i].event); !problem.empty()) {
+            std::fprintf(err, "%s:%d: %s\n", scriptName.c_str(), script.lines[i].lineNumber, problem.c_str());
+            configureLogs(LogSetup{});
+            return 1;
+        }
+    }
+    time.scheduler().post([&host] { host.applicationDidFinishLaunching(); });
+
+    for (std::size_t i = 0; i < script.lines.size(); ++i) {
+        const ScriptLine& line = script.lines[i];
+        if (applied[i]) continue;
         time.advanceTo(Instant{start->nanos + line.atNanos});
         if (!time.stalled()) {
             if (const std::string problem = applier.apply(line.event); !problem.empty()) {

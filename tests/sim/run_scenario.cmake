@@ -1,6 +1,8 @@
 # Runs one scenario: SIM (the simulator) on SCENARIO (NAME.sim), with the arguments listed in NAME.args, and
-# compares standard output with NAME.expected. With ZIBBLE_SIM_UPDATE=1 in the environment it rewrites
-# NAME.expected instead.
+# compares standard output with NAME.expected. NAME.collapse, if present, lists one regular expression per
+# line for long stretches of the same loop: a timeline line whose text after the time matches one is left out
+# when the character's previous line had the same text. With ZIBBLE_SIM_UPDATE=1 in the environment it
+# rewrites NAME.expected instead.
 get_filename_component(folder ${SCENARIO} DIRECTORY)
 get_filename_component(name ${SCENARIO} NAME_WE)
 set(expected ${folder}/${name}.expected)
@@ -18,6 +20,40 @@ if(NOT status EQUAL 0)
 endif()
 if(NOT errors STREQUAL "")
   message(FATAL_ERROR "zibblebot-sim wrote to standard error:\n${errors}")
+endif()
+
+if(EXISTS ${folder}/${name}.collapse)
+  file(STRINGS ${folder}/${name}.collapse patterns)
+  # Lines become list items; semicolons in them are kept aside meanwhile.
+  string(REPLACE ";" "@SEMICOLON@" escaped "${output}")
+  string(REPLACE "\n" ";" lines "${escaped}")
+  set(kept "")
+  set(previous_zibble "")
+  set(previous_mornix "")
+  foreach(line IN LISTS lines)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    if(NOT line MATCHES "^[0-9]+\\.[0-9]+ (zibble|mornix) (.*)$")
+      string(APPEND kept "${line}\n")
+      continue()
+    endif()
+    set(character ${CMAKE_MATCH_1})
+    set(text "${character} ${CMAKE_MATCH_2}")
+    set(repeat FALSE)
+    if(text STREQUAL "${previous_${character}}")
+      foreach(pattern IN LISTS patterns)
+        if(text MATCHES "^${pattern}$")
+          set(repeat TRUE)
+        endif()
+      endforeach()
+    endif()
+    set(previous_${character} "${text}")
+    if(NOT repeat)
+      string(APPEND kept "${line}\n")
+    endif()
+  endforeach()
+  string(REPLACE "@SEMICOLON@" ";" output "${kept}")
 endif()
 
 if("$ENV{ZIBBLE_SIM_UPDATE}" STREQUAL "1")
