@@ -176,11 +176,30 @@ TEST(XcbButtonTest, PaintsTheFittedPictureOnTheBackgroundOnlyWhenItChanges) {
     button.show(same);
     EXPECT_EQ(canvas.painted.size(), 1u);
 
-    button.show(nullptr);
+    // A frame that differs in one source pixel: only that pixel's 3 × 3 block is drawn and sent.
+    PixelBuffer changed = std::dynamic_pointer_cast<const PixelImage>(checker())->pixels();
+    changed.at(1, 1) = Rgba{0, 255, 0, 255};
+    button.show(makePixelImage({4, 4}, changed));
     ASSERT_EQ(canvas.painted.size(), 2u);
-    EXPECT_EQ(canvas.painted[1].pixels.at(1, 0), bg) << "no image shows the background";
+    EXPECT_EQ(canvas.painted[1].area, (PixelRect{14, 3, 3, 3}));
+    EXPECT_EQ(canvas.painted[1].pixels.at(2, 2), (Rgba{0, 255, 0, 255}));
+
+    // No image shows the background.
     button.show(nullptr);
-    EXPECT_EQ(canvas.painted.size(), 2u);
+    ASSERT_EQ(canvas.painted.size(), 3u);
+    EXPECT_EQ(canvas.painted[2].area, (PixelRect{10, 0, 8, 6}));
+    EXPECT_EQ(canvas.painted[2].pixels, [&] {
+        PixelBuffer all(8, 6);
+        all.fill(bg);
+        return all;
+    }());
+    button.show(nullptr);
+    EXPECT_EQ(canvas.painted.size(), 3u);
+
+    button.show(checker());
+    button.repaint();  // after the window lost its pixels: all of it again
+    ASSERT_EQ(canvas.painted.size(), 5u);
+    EXPECT_EQ(canvas.painted[4].area, (PixelRect{10, 0, 8, 6}));
 }
 
 TEST(XcbButtonTest, TapRunsTheLatestHandler) {

@@ -20,6 +20,7 @@ namespace {
 struct Source {
     GSource base;
     XEventSource::State* state;
+    gpointer fdTag;
 };
 
 XEventSource::State& stateOf(GSource* source) {
@@ -39,6 +40,9 @@ gboolean check(GSource* source) {
     XEventSource::State& state = stateOf(source);
     if (state.lost) return FALSE;
     if (state.pending || xcb_connection_has_error(state.connection)) return TRUE;
+    // Read the socket only when the poll found it readable; reading it on every turn of the loop costs a
+    // system call each time.
+    if (!g_source_query_unix_fd(source, reinterpret_cast<Source*>(source)->fdTag)) return FALSE;
     state.pending = xcb_poll_for_event(state.connection);
     return state.pending != nullptr || xcb_connection_has_error(state.connection);
 }
@@ -65,8 +69,9 @@ XEventSource::XEventSource(xcb_connection_t* connection, Handler handler, std::f
     : state_(new State{connection, std::move(handler), std::move(onLost)}),
       source_(g_source_new(&sourceFuncs, sizeof(Source))) {
     reinterpret_cast<Source*>(source_)->state = state_;
-    g_source_add_unix_fd(source_, xcb_get_file_descriptor(connection),
-                         static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
+    reinterpret_cast<Source*>(source_)->fdTag =
+        g_source_add_unix_fd(source_, xcb_get_file_descriptor(connection),
+                             static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR));
     g_source_set_can_recurse(source_, FALSE);
     g_source_attach(source_, nullptr);
 }

@@ -65,14 +65,45 @@ std::vector<std::uint8_t> packPixels(const PixelBuffer& pixels, const XPixelForm
     const int stride = format.stride(pixels.width());
     const int bytesPerPixel = format.bitsPerPixel / 8;
     std::vector<std::uint8_t> out(static_cast<std::size_t>(stride) * static_cast<std::size_t>(rowCount));
+    const auto target = [&](int r) {
+        return out.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(stride);
+    };
+
+    // The usual case, 8 bits a channel in 32-bit pixels, goes byte by byte without any arithmetic per pixel.
+    const auto byteOf = [](std::uint32_t mask) {
+        return std::popcount(mask) == 8 ? std::countr_zero(mask) / 8 : -1;
+    };
+    int redByte = byteOf(format.redMask), greenByte = byteOf(format.greenMask),
+        blueByte = byteOf(format.blueMask);
+    if (bytesPerPixel == 4 && redByte >= 0 && greenByte >= 0 && blueByte >= 0 &&
+        std::countr_zero(format.redMask) % 8 == 0 && std::countr_zero(format.greenMask) % 8 == 0 &&
+        std::countr_zero(format.blueMask) % 8 == 0) {
+        if (format.mostSignificantFirst) {
+            redByte = 3 - redByte;
+            greenByte = 3 - greenByte;
+            blueByte = 3 - blueByte;
+        }
+        for (int r = 0; r < rowCount; ++r) {
+            const Rgba* source = pixels.row(firstRow + r);
+            std::uint8_t* row = target(r);
+            for (int x = 0; x < pixels.width(); ++x, row += 4) {
+                row[0] = row[1] = row[2] = row[3] = 0;
+                row[redByte] = source[x].r;
+                row[greenByte] = source[x].g;
+                row[blueByte] = source[x].b;
+            }
+        }
+        return out;
+    }
+
     for (int r = 0; r < rowCount; ++r) {
         const Rgba* source = pixels.row(firstRow + r);
-        std::uint8_t* target = out.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(stride);
-        for (int x = 0; x < pixels.width(); ++x, target += bytesPerPixel) {
+        std::uint8_t* row = target(r);
+        for (int x = 0; x < pixels.width(); ++x, row += bytesPerPixel) {
             const std::uint32_t value = format.pixelValue(source[x]);
             for (int b = 0; b < bytesPerPixel; ++b) {
                 const int shift = format.mostSignificantFirst ? 8 * (bytesPerPixel - 1 - b) : 8 * b;
-                target[b] = static_cast<std::uint8_t>(value >> shift);
+                row[b] = static_cast<std::uint8_t>(value >> shift);
             }
         }
     }

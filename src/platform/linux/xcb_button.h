@@ -56,7 +56,8 @@ class XcbButton final : public Button {
     ImageRef image_;
     bool hasShown_ = false;
     std::optional<PixelRect> frame_;
-    // What the region shows now, to tell a new image with the same pixels from a real change.
+    // What the region shows now: the picture's pixels and their place, so that only what really changed is
+    // drawn and sent.
     std::shared_ptr<const PixelBuffer> shownPixels_;
     PixelRect shownPicture_;
     bool painted_ = false;
@@ -65,5 +66,12 @@ class XcbButton final : public Button {
 // The region's pixels: background, with pixels stretched (nearest neighbour) over picture, which is given
 // relative to the region and clipped to it.
 PixelBuffer composeRegion(PixelSize region, Rgba background, PixelRect picture, const PixelBuffer* pixels);
+
+// The part `area` of that region alone (area and picture in the region's coordinates).
+PixelBuffer composeArea(PixelRect area, Rgba background, PixelRect picture, const PixelBuffer* pixels);
+
+// The smallest rectangle holding every pixel that differs between two buffers of one size (all of after when
+// the sizes differ); empty when they are equal.
+PixelRect changedArea(const PixelBuffer& before, const PixelBuffer& after);
 
 }  // namespace zibble
