@@ -11,7 +11,9 @@
 
 namespace zibble {
 
-inline constexpr std::size_t rasterCacheBudget = 4 * 1024 * 1024;
+// 2 MiB holds about 26 canvases at 4 pixels a point: more than the distinct pictures of any one loop of both
+// characters, while a night of animation stays within a few megabytes in all.
+inline constexpr std::size_t rasterCacheBudget = 2 * 1024 * 1024;
 
 // The image rasterized at the given pixel size (see rasterize), from the process-wide cache when it is
 // there. The least recently used pixels leave first once the budget is passed. Main thread only.
