@@ -214,6 +214,9 @@ class AppDelegate {
     // Told of every sequence play starts.
     std::function<void(const PlayedSequence&)> onPlay;
 
+    // Wraps work for timers and subscriptions so that it does nothing once the controller is gone.
+    std::function<void()> whileAlive(std::function<void()> work);
+
     Clock& clock() const { return clock_; }
     Scheduler& scheduler() const { return scheduler_; }
     Random& random() const { return random_; }
@@ -232,8 +235,6 @@ class AppDelegate {
     std::function<void()> thenSet(Field AppDelegate::*field, Value value);
     void dropEverything();
     void announceLimit(LimitAnnouncement announcement);
-    // Wraps work for timers and subscriptions so that it does nothing once the controller is gone.
-    std::function<void()> whileAlive(std::function<void()> work);
 
     Clock& clock_;
     Scheduler& scheduler_;

@@ -25,6 +25,8 @@ Settings launchSettings(const Options& options, const UserDefaults& defaults) {
     Settings result;
     if (defaults.zibbleAppID && !defaults.zibbleAppID->empty())
         result.zibbleAppBundleID = *defaults.zibbleAppID;
+    if (defaults.mornixAppID && !defaults.mornixAppID->empty())
+        result.mornixAppBundleID = *defaults.mornixAppID;
     result.zibbleOnly = options.zibbleOnly || defaults.zibbleOnly.value_or(false);
     result.demo = options.demo;
     result.demoAll = options.demoAll;

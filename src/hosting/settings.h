@@ -9,6 +9,8 @@ namespace zibble {
 struct Settings {
     // The desktop-file id (without ".desktop") of the Zibble Bot's assistant app that a tap controls.
     std::string zibbleAppBundleID = "zibble";
+    // The desktop-file id of the Mornix desktop app that a tap on the Mornix guy controls.
+    std::string mornixAppBundleID = "mornix";
     std::string zibbleSignalPrefix = "com.zibblebottouchbar.";
     double sleepAfterIdle = 180.0;
     double workingTimeout = 300.0;
@@ -42,7 +44,7 @@ struct UserDefaults {
 struct Options;
 
 // The settings for a normal-mode launch: the defaults, the options, then the user defaults where no option
-// decides (--zibble-only wins over ZibbleOnly; a non-empty ZibbleAppID replaces the Zibble app id).
+// decides (--zibble-only wins over ZibbleOnly; a non-empty ZibbleAppID or MornixAppID replaces that app's id).
 Settings launchSettings(const Options& options, const UserDefaults& defaults);
 
 }  // namespace zibble
