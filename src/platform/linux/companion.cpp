@@ -18,6 +18,8 @@
 #include "platform/linux/dbus_connection.h"
 #include "platform/linux/dbus_notification_bus.h"
 #include "platform/linux/dbus_system_events.h"
+#include "platform/linux/desktop_apps.h"
+#include "platform/linux/ewmh_workspace.h"
 #include "platform/linux/glib_clock.h"
 #include "platform/linux/glib_scheduler.h"
 #include "platform/linux/mornix_hosting.h"
@@ -106,7 +108,9 @@ int runCompanion() {
     DbusNotificationBus bus(session.get());
     DbusSystemEvents systemEvents(session.get(), system.get());
     XcbIdle idle(connection.get(), screen->root);
-    UnboundWorkspace workspace;
+    DesktopApps desktopApps;
+    EwmhWindows windows(connection.get(), screen->root);
+    EwmhWorkspace workspace(windows, desktopApps);
     UnboundAccessibility accessibility;
 
     // The strip window stands for the item; it appears when the host adds it.
