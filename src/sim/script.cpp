@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <span>
 
 #include "hosting/signal_transport.h"
 
@@ -260,13 +261,36 @@ ParsedScript parseScript(std::string_view text) {
     return script;
 }
 
+namespace {
+
+// The words of one character's signals, wrapped for the help text.
+std::string wordList(std::string_view prefix, std::span<const std::string_view> words) {
+    std::string text = "    " + std::string(prefix) + " +";
+    std::size_t lineLength = text.size();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string word = " " + std::string(words[i]) + (i + 1 < words.size() ? "," : "");
+        if (lineLength + word.size() > 100) {
+            text += "\n     ";
+            lineLength = 5;
+        }
+        text += word;
+        lineLength += word.size();
+    }
+    return text + "\n";
+}
+
+}  // namespace
+
 std::string scriptFormatHelp() {
     return R"(Script: one event per line; "#" starts a comment, blank lines are skipped. Every line starts
 with the virtual second at which it happens (a decimal number such as 12 or 12.5, not before the
 previous line's), then the event:
   post NAME              the signal NAME arrives on the bus, as from zibblebot-post NAME,
                          e.g. post com.mornixtouchbar.read or post com.zibblebottouchbar.working
-  lock | unlock          the screen is locked or unlocked
+                         The names the characters listen for:
+)" + wordList(zibbleSignalPrefix, zibbleSignalWords) +
+           wordList(mornixSignalPrefix, mornixSignalWords) +
+           R"(  lock | unlock          the screen is locked or unlocked
   wake | screens-wake    the machine wakes from sleep; the displays wake
   tap zibble | tap mornix
                          a tap on that character
@@ -296,6 +320,13 @@ Lines at second 0 that set the machine's state (input, idle, frontmost, video, m
 battery, write) are in place before the characters start; everything else at second 0 comes just after
 their start. Lines at the same second happen in the order written.
 A malformed line stops the run before anything plays: SCRIPT:LINE: message on stderr, exit status 2.
+
+The Mornix guy polls the machine every 1.5 s (video, microphone, sound, downloads, birthday) and every
+15 s (usage files, battery), and some probes wait before they count: a call after more than 3 s of
+microphone use, music after more than 6 s of sound, and a video, call or music ends after 5 to 8 s
+without. Files he reads under the home folder: .mornix/touchbar-limits.json,
+.mornix/touchbar-limit-hit.json, .config/Mornix/plan-usage-history.json, .mornix/touchbar-birthday.txt;
+the logs are written to .local/state/zibblebot-touchbar/ there.
 )";
 }
 
