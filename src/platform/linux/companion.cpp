@@ -28,6 +28,7 @@
 #include "platform/linux/strip_window.h"
 #include "platform/linux/unbound_services.h"
 #include "platform/linux/user_defaults.h"
+#include "platform/linux/x_app_launch_watch.h"
 #include "platform/linux/x_event_source.h"
 #include "platform/linux/x_idle.h"
 #include "platform/linux/x_screen.h"
@@ -111,6 +112,8 @@ int runCompanion() {
     DesktopApps desktopApps;
     EwmhWindows windows(connection.get(), screen->root);
     EwmhWorkspace workspace(windows, desktopApps);
+    XAppLaunchWatch launchWatch(nullptr, desktopApps,
+                                [&systemEvents](const AppId& app) { systemEvents.reportAppLaunched(app); });
     UnboundAccessibility accessibility;
 
     // The strip window stands for the item; it appears when the host adds it.
