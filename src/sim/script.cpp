@@ -12,6 +12,8 @@ namespace zibble::sim {
 namespace {
 
 constexpr std::int64_t nanosPerSecond = 1'000'000'000;
+// Virtual time a script may span; longer runs would take the simulator minutes.
+constexpr std::int64_t maxRunSeconds = 31 * 24 * 3600;
 constexpr std::string_view zibbleSignalPrefix = "com.zibblebottouchbar.";
 
 bool isSpace(char c) {
@@ -244,6 +246,9 @@ ParsedScript parseScript(std::string_view text) {
         if (!at)
             return fail(lineNumber, "a line starts with the virtual second as a decimal number, not '" +
                                         std::string(time) + "'");
+        if (*at > maxRunSeconds * nanosPerSecond)
+            return fail(lineNumber, "time " + std::string(time) + " is past the longest run, " +
+                                        std::to_string(maxRunSeconds) + " s (31 days)");
         if (*at < previous)
             return fail(lineNumber, "time " + std::string(time) + " is before the previous line's");
         previous = *at;
@@ -284,7 +289,7 @@ std::string wordList(std::string_view prefix, std::span<const std::string_view> 
 std::string scriptFormatHelp() {
     return R"(Script: one event per line; "#" starts a comment, blank lines are skipped. Every line starts
 with the virtual second at which it happens (a decimal number such as 12 or 12.5, not before the
-previous line's), then the event:
+previous line's, at most 2678400: 31 days), then the event:
   post NAME              the signal NAME arrives on the bus, as from zibblebot-post NAME,
                          e.g. post com.mornixtouchbar.read or post com.zibblebottouchbar.working
                          The names the characters listen for:

@@ -106,8 +106,8 @@ struct ParsedScript {
 
 // Parses a script: one event per line, "#" starts a comment, blank lines are skipped. Every line is
 // "SECONDS EVENT ARGUMENTS"; SECONDS is a decimal number (digits, optionally a point and up to nine more
-// digits) not below the previous line's. The last line must be "SECONDS end", and nothing may follow it.
-// Stops at the first problem: then error names its line and lines is empty.
+// digits) not below the previous line's and at most 31 days. The last line must be "SECONDS end", and nothing
+// may follow it. Stops at the first problem: then error names its line and lines is empty.
 ParsedScript parseScript(std::string_view text);
 
 // A decimal number of seconds as whole nanoseconds: digits, optionally "." and 1 to 9 digits; none otherwise

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
-#include <type_traits>
 #include <variant>
 #include <vector>
 

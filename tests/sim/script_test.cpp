@@ -12,7 +12,7 @@ namespace {
 constexpr std::int64_t second = 1'000'000'000;
 
 ParsedScript parseWithEnd(const std::string& lines) {
-    return parseScript(lines + "\n999 end\n");
+    return parseScript(lines + "\n2678400 end\n");
 }
 
 struct GoodLine {
@@ -47,6 +47,7 @@ TEST(ScriptParser, ReadsEveryEvent) {
         // Comments after the event, tabs and a carriage return are allowed.
         {"\t11\tlock   # the user walks away\r", 11 * second, SystemHappening{SystemEvent::screenLocked}},
         {"0.000000001 input", 1, UserInput{}},
+        {"2678400 input", 2'678'400 * second, UserInput{}},
     };
     for (const GoodLine& c : cases) {
         SCOPED_TRACE(c.line);
@@ -90,6 +91,7 @@ TEST(ScriptParser, StopsAtTheFirstMalformedLine) {
         {"1.0000000001 lock\n9 end", 1, "decimal number"},
         {"99999999999999999999 lock\n9 end", 1, "decimal number"},
         {"5 input\n4 lock\n9 end", 2, "before the previous"},
+        {"2678401 end", 1, "past the longest run"},
         {"5\n9 end", 1, "event must follow"},
         {"5 # nothing\n9 end", 1, "event must follow"},
         {"5 jump\n9 end", 1, "unknown event 'jump'"},
