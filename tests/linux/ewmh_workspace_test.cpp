@@ -49,6 +49,9 @@ class WorkspaceXTest : public ::testing::Test {
         xcb_generic_error_t* error = xcb_request_check(
             manager, xcb_change_window_attributes_checked(manager, root, XCB_CW_EVENT_MASK, &redirect));
         ASSERT_EQ(error, nullptr) << "another window manager runs on this display";
+        // What an earlier test listed is gone with its windows.
+        xcb_delete_property(manager, root, clientList);
+        xcb_delete_property(manager, root, activeWindow);
         windows.emplace(client, root);
         workspace.emplace(*windows, apps);
     }

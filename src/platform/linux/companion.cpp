@@ -15,6 +15,7 @@
 #include "figure/raster_cache.h"
 #include "hosting/host.h"
 #include "hosting/settings.h"
+#include "platform/linux/atspi_accessibility.h"
 #include "platform/linux/dbus_connection.h"
 #include "platform/linux/dbus_notification_bus.h"
 #include "platform/linux/dbus_system_events.h"
@@ -114,7 +115,7 @@ int runCompanion() {
     EwmhWorkspace workspace(windows, desktopApps);
     XAppLaunchWatch launchWatch(nullptr, desktopApps,
                                 [&systemEvents](const AppId& app) { systemEvents.reportAppLaunched(app); });
-    UnboundAccessibility accessibility;
+    AtspiAccessibility accessibility(session.get(), windows);
 
     // The strip window stands for the item; it appears when the host adds it.
     const UserDefaults defaults = readUserDefaults();

@@ -6,4 +6,4 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../strip/session.sh"
 start_session 1024x768
-ZIBBLE_TEST_DISPLAY=$DISPLAY "$1" --gtest_filter='WorkspaceXTest.*:AppLaunchWatchXTest.*'
+ZIBBLE_TEST_DISPLAY=$DISPLAY "$1" --gtest_filter='WorkspaceXTest.*:AppLaunchWatchXTest.*:AccessibilityXTest.*'
