@@ -5,3 +5,8 @@ if(ZIBBLE_LINUX AND TARGET test_linux)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/workspace/workspace_test.sh $<TARGET_FILE:test_linux>)
   set_tests_properties(workspace_on_xvfb PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 endif()
+if(ZIBBLE_LINUX)
+  add_test(NAME workspace_tap_launches_app
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/workspace/tap_test.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(workspace_tap_launches_app PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+endif()
