@@ -2,7 +2,6 @@
 
 #include <glib-unix.h>
 #include <glib.h>
-#include <malloc.h>
 #include <xcb/xcb.h>
 
 #include <cmath>
@@ -171,10 +170,6 @@ int runCompanion() {
     g_unix_signal_add(SIGINT, quitOnSignal, loop);
     g_unix_signal_add(SIGHUP, quitOnSignal, loop);
     scheduler.post([&host] { host.applicationDidFinishLaunching(); });
-    // Loading the clips and building the first animations leave freed memory in the middle of the heap; hand
-    // it back to the system once they are done, and now and then afterwards, so the strip stays small all day.
-    scheduler.after(5.0, [] { malloc_trim(0); });
-    scheduler.every(60.0, [] { malloc_trim(0); });
     g_main_loop_run(loop);
     g_main_loop_unref(loop);
     return status;
