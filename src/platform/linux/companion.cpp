@@ -22,6 +22,7 @@
 #include "platform/linux/ewmh_workspace.h"
 #include "platform/linux/glib_clock.h"
 #include "platform/linux/glib_scheduler.h"
+#include "platform/linux/machine_probes.h"
 #include "platform/linux/mornix_hosting.h"
 #include "platform/linux/single_instance.h"
 #include "platform/linux/strip_position_store.h"
@@ -145,13 +146,14 @@ int runCompanion() {
                         foldersFromEnvironment().resources);
 
     UnboundContacts contacts(scheduler);
+    MachineProbes probes(workspace, contacts, foldersFromEnvironment(), settingsFile);
     HostedCharacters characters;
     characters.zibbleBot = {[&zibbleBot] { zibbleBot.start(); },
                             [&zibbleBot]() -> Button& { return *zibbleBot.button(); }};
     // The Mornix guy's controller is made on first use, only when he is shown.
     characters.mornixGuy = [&] {
         return installMornixGuy(MornixPlatform{clock, scheduler, mornixButton, random, bus, systemEvents,
-                                               idle, workspace, accessibility, contacts});
+                                               idle, workspace, accessibility, contacts, &probes.senses()});
     };
     Host host(*strip, std::move(characters), config.zibbleOnly,
               SiblingWatch{&systemEvents, &scheduler, config.siblingAppBundleID});

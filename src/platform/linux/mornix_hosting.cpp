@@ -8,12 +8,10 @@
 namespace zibble {
 
 HostedCharacter installMornixGuy(const MornixPlatform& p) {
-    // His probes of the machine are not part of this build yet: he skips the poll steps that need them.
-    AppDelegate& mornixGuy = AppDelegate::install(
-        MornixSeams{p.clock, p.scheduler, p.button, p.random, p.bus, p.systemEvents, p.idle, p.workspace,
-                    p.accessibility, p.contacts, foldersFromEnvironment(),
-                    /*senses=*/nullptr, [](AppDelegate& mornix) { tapped(mornix); },
-                    [](AppDelegate& mornix, DemoLooks looks) { startDemo(mornix, looks); }});
+    AppDelegate& mornixGuy = AppDelegate::install(MornixSeams{
+        p.clock, p.scheduler, p.button, p.random, p.bus, p.systemEvents, p.idle, p.workspace, p.accessibility,
+        p.contacts, foldersFromEnvironment(), p.senses, [](AppDelegate& mornix) { tapped(mornix); },
+        [](AppDelegate& mornix, DemoLooks looks) { startDemo(mornix, looks); }});
     return HostedCharacter{[&mornixGuy] { mornixGuy.start(); },
                            [&mornixGuy]() -> Button& { return *mornixGuy.button; }};
 }

@@ -14,6 +14,8 @@
 
 namespace zibble {
 
+class MornixSenses;
+
 // The desktop services the Mornix guy runs on; all outlive him.
 struct MornixPlatform {
     Clock& clock;
@@ -26,6 +28,8 @@ struct MornixPlatform {
     Workspace& workspace;
     Accessibility& accessibility;
     Contacts& contacts;
+    // His probes of the machine; none: he skips the poll steps that need them.
+    MornixSenses* senses = nullptr;
 };
 
 // Creates the Mornix guy's one controller on these services (the first call does) and hands the host its
