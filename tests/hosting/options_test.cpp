@@ -106,8 +106,10 @@ TEST(LaunchSettings, KeepsTheFixedValuesAndTakesTheStoredAppIdAndTheDemoOptions)
     options.demoAll = true;
     UserDefaults defaults;
     defaults.zibbleAppID = "org.example.Zibble";
+    defaults.mornixAppID = "org.example.Mornix";
     const Settings s = launchSettings(options, defaults);
     EXPECT_EQ(s.zibbleAppBundleID, "org.example.Zibble");
+    EXPECT_EQ(s.mornixAppBundleID, "org.example.Mornix");
     EXPECT_FALSE(s.demo);
     EXPECT_TRUE(s.demoAll);
     const Settings fixed;
@@ -121,7 +123,9 @@ TEST(LaunchSettings, KeepsTheFixedValuesAndTakesTheStoredAppIdAndTheDemoOptions)
     EXPECT_EQ(s.shapeHold, 2.0);
 
     defaults.zibbleAppID = "";
+    defaults.mornixAppID = "";
     EXPECT_EQ(launchSettings(options, defaults).zibbleAppBundleID, fixed.zibbleAppBundleID);
+    EXPECT_EQ(launchSettings(options, defaults).mornixAppBundleID, fixed.mornixAppBundleID);
 }
 
 TEST(Settings, AreProcessWideOnceSet) {
