@@ -76,8 +76,6 @@ struct MornixSeams {
     std::function<void(AppDelegate&, DemoLooks)> startDemo;
 };
 
-enum class Interruptible { no, yes };
-
 // What the frame player starts, for the simulator and tests.
 struct PlayedSequence {
     std::string name;

@@ -13,6 +13,9 @@ struct Frame {
     double secs = 0;
 };
 
+// Whether a playing list may be cut short by a change of state.
+enum class Interruptible { no, yes };
+
 // A named, ordered list of frames: a Zibble Bot clip or a Mornix guy animation. May be empty. The name is
 // what logs, tests and the simulator print; a joined list names its parts with "+".
 struct FrameList {

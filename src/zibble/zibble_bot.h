@@ -33,9 +33,6 @@ std::string_view activityName(ZibbleActivity activity);
 // The activity of that name; none for any other word.
 std::optional<ZibbleActivity> activityNamed(std::string_view name);
 
-// Whether a clip may be cut short by a change of state.
-enum class Interruptible { no, yes };
-
 // The platform services the Zibble Bot reaches the world through. All of them outlive the bot.
 struct ZibbleBotSeams {
     Clock& clock;
