@@ -4,7 +4,7 @@ namespace zibble {
 
 namespace {
 
-// RequestName's flag and answers (the D-Bus specification).
+// RequestName's flag and answers, as the D-Bus protocol defines them.
 constexpr guint32 doNotQueue = 4;
 constexpr guint32 primaryOwner = 1;
 constexpr guint32 alreadyOwner = 4;
