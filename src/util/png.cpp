@@ -16,7 +16,8 @@ std::optional<PixelBuffer> decodePng(std::span<const std::uint8_t> data) {
         png_image_free(&image);
         return std::nullopt;
     }
-    if (image.width == 0 || image.height == 0 || image.width > maxPngSide || image.height > maxPngSide) {
+    if (image.width == 0 || image.height == 0 || image.width > maxPngSide || image.height > maxPngSide ||
+        std::uint64_t{image.width} * image.height > maxPngPixels) {
         png_image_free(&image);
         return std::nullopt;
     }
