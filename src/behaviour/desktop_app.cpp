@@ -4,38 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "hosting/assistant_app.h"
 #include "hosting/log.h"
 #include "hosting/settings.h"
 
 namespace zibble {
 
-namespace {
-
-std::optional<ProcessId> firstRunning(Workspace& workspace) {
-    const std::vector<ProcessId> running = workspace.runningApplications(settings().mornixAppBundleID);
-    if (running.empty()) return std::nullopt;
-    return running.front();
-}
-
-}  // namespace
-
 bool MornixDesktopApp::isDesktopAppFrontmost() {
-    const std::optional<AppId> frontmost = workspace_.frontmostAppId();
-    return frontmost && *frontmost == settings().mornixAppBundleID;
+    return isAppFrontmost(workspace_, settings().mornixAppBundleID);
 }
 
 AXElement MornixDesktopApp::desktopAppElement() {
-    const std::optional<ProcessId> pid = firstRunning(workspace_);
-    if (!pid) return nullptr;
-    AXElement element = accessibility_.applicationElement(*pid);
-    if (!element) return nullptr;
-    // Web-content apps build their accessibility tree only when asked to.
-    accessibility_.setAttribute(element, "AXManualAccessibility", true);
-    return element;
+    return assistantAppElement(workspace_, accessibility_, settings().mornixAppBundleID);
 }
 
 void MornixDesktopApp::bringDesktopAppForward() {
-    if (const std::optional<ProcessId> pid = firstRunning(workspace_)) workspace_.unhide(*pid);
+    if (const std::optional<ProcessId> pid = firstRunningInstance(workspace_, settings().mornixAppBundleID))
+        workspace_.unhide(*pid);
     if (accessibility_.trusted(AccessPrompt::no)) {
         if (const AXElement app = desktopAppElement()) {
             const auto windows =
@@ -67,7 +52,8 @@ void MornixDesktopApp::putDesktopAppAway() {
             }
         }
     }
-    if (const std::optional<ProcessId> pid = firstRunning(workspace_)) workspace_.hide(*pid);
+    if (const std::optional<ProcessId> pid = firstRunningInstance(workspace_, settings().mornixAppBundleID))
+        workspace_.hide(*pid);
     writeMornixLog("hid Mornix (no Accessibility access)");
 }
 

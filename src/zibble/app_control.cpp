@@ -3,33 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "hosting/assistant_app.h"
 #include "hosting/log.h"
 #include "hosting/settings.h"
 
 namespace zibble {
 
-namespace {
-
-std::optional<ProcessId> firstRunning(Workspace& workspace) {
-    const std::vector<ProcessId> running = workspace.runningApplications(settings().zibbleAppBundleID);
-    if (running.empty()) return std::nullopt;
-    return running.front();
-}
-
-}  // namespace
-
 bool ZibbleAppControl::appIsFrontmost() {
-    const std::optional<AppId> frontmost = workspace_.frontmostAppId();
-    return frontmost && *frontmost == settings().zibbleAppBundleID;
+    return isAppFrontmost(workspace_, settings().zibbleAppBundleID);
 }
 
 AXElement ZibbleAppControl::appElement() {
-    const std::optional<ProcessId> pid = firstRunning(workspace_);
-    if (!pid) return nullptr;
-    AXElement element = accessibility_.applicationElement(*pid);
-    if (!element) return nullptr;
-    accessibility_.setAttribute(element, "AXManualAccessibility", true);
-    return element;
+    return assistantAppElement(workspace_, accessibility_, settings().zibbleAppBundleID);
 }
 
 std::optional<AXValue> ZibbleAppControl::axAttribute(const AXElement& element, std::string_view name) {
@@ -49,12 +34,14 @@ void ZibbleAppControl::putAppAway() {
             }
         }
     }
-    if (const std::optional<ProcessId> pid = firstRunning(workspace_)) workspace_.hide(*pid);
+    if (const std::optional<ProcessId> pid = firstRunningInstance(workspace_, settings().zibbleAppBundleID))
+        workspace_.hide(*pid);
     writeLog("hid Zibble Bot (no Accessibility access)");
 }
 
 void ZibbleAppControl::bringAppUp() {
-    if (const std::optional<ProcessId> pid = firstRunning(workspace_)) workspace_.unhide(*pid);
+    if (const std::optional<ProcessId> pid = firstRunningInstance(workspace_, settings().zibbleAppBundleID))
+        workspace_.unhide(*pid);
     if (accessibility_.trusted(AccessPrompt::no)) {
         if (const AXElement app = appElement()) {
             const auto windows = axValueAs<std::vector<AXElement>>(axAttribute(app, "AXWindows"));
